@@ -6,8 +6,11 @@
 #include <cmath>
 #include <limits>
 #include <thread>
+#include <vector>
 
+#include "engine/prime_confirmation.h"
 #include "engine/prime_search.h"
+#include "engine/search_plan.h"
 
 namespace cli {
 
@@ -16,39 +19,21 @@ namespace {
 using engine::BigInt;
 using engine::SearchDirection;
 
-constexpr uint64_t kNoBlock = std::numeric_limits<uint64_t>::max();
+constexpr uint64_t kNone = std::numeric_limits<uint64_t>::max();
 
-struct BlockPlan {
-    uint32_t odds;   // odd candidates per block
-    uint64_t depth;  // sieve depth of a block
-    double meanGapOdds;
-};
+// Rounds per expected search: the round that meets the prime tests on past
+// it on the other ranks, half a round on average, so 32 rounds lose about
+// 1.5 % of the work; a round's agreement costs a fraction of a millisecond.
+constexpr double kRoundsPerSearch = 32;
 
-// A round covers a quarter of the mean prime gap, so the round that finds the
-// prime overshoots it by an eighth of a gap on average: with two ranks a few
-// percent of the work is lost, and with many ranks a prime still needs only
-// a few rounds. The sieve of a block costs one residue per sieving prime
-// whatever the block's length, so a short block sieves less deeply than the
-// engine's long interval, in proportion to its length.
-BlockPlan planFor(size_t bits, int ranks)
+// The engine's whole search on this process, on a thread of its own so that
+// this one can show its counts.
+void searchAlone(BigInt& n, SearchDirection direction, unsigned threads, Progress& progress)
 {
-    BlockPlan plan;
-    plan.meanGapOdds = static_cast<double>(bits) * std::log(2.0) / 2;
-    plan.odds = static_cast<uint32_t>(std::clamp(plan.meanGapOdds / (4.0 * ranks), 16.0, double(1u << 20)));
-    const double engineIntervalOdds = 5.6 * static_cast<double>(bits);
-    const double engineDepth = static_cast<double>(engine::sieveDepthFor(bits));
-    plan.depth = static_cast<uint64_t>(std::clamp(engineDepth * plan.odds / engineIntervalOdds, 1000.0, engineDepth));
-    return plan;
-}
-
-// The engine's search on every core, on a thread of its own so that this one
-// can show progress: the share of the survivors a mean gap holds that have
-// been tested, read as the chance that the prime has been reached.
-void engineSearch(BigInt& n, SearchDirection direction, Progress& progress)
-{
-    std::atomic<uint64_t> tested{0};
+    engine::SearchProgress counts;
     engine::PrimeSearchTuning tuning;
-    tuning.survivorsTested = &tested;
+    tuning.threads = threads;
+    tuning.progress = &counts;
     std::atomic<bool> done{false};
     std::thread search([&] {
         if (direction == SearchDirection::Up)
@@ -58,53 +43,118 @@ void engineSearch(BigInt& n, SearchDirection direction, Progress& progress)
         done = true;
     });
     const size_t bits = mpz_sizeinbase(n.get(), 2);
-    const double depth = static_cast<double>(engine::sieveDepthFor(bits));
-    const double meanSurvivors = static_cast<double>(bits) * std::log(2.0) / 2 * 1.123 / std::log(depth);
     while (!done) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        progress.update(1 - std::exp(-static_cast<double>(tested) / meanSurvivors));
+        if (const uint64_t depth = counts.depth)
+            progress.search({counts.candidatesSieved, counts.survivorsTested, engine::expectedTests(bits, depth)});
     }
     search.join();
 }
 
-void blockBase(BigInt& base, const BigInt& first, SearchDirection direction, uint64_t offsetOdds)
+// The leader's plan, taken by every rank: they must sieve alike.
+engine::SearchPlan sharedPlan(const BigInt& base, unsigned threads, Ranks& ranks)
 {
-    BigInt step;
-    mpz_set_ui(step.get(), 2);
-    mpz_mul_ui(step.get(), step.get(), offsetOdds);
-    if (direction == SearchDirection::Up)
-        mpz_add(base.get(), first.get(), step.get());
-    else
-        mpz_sub(base.get(), first.get(), step.get());
+    engine::SearchPlan plan;
+    if (ranks.leader()) {
+        engine::PrimeSearchTuning tuning;
+        tuning.threads = threads;
+        plan = engine::planSearch(base, tuning);
+    }
+    plan.threads = static_cast<unsigned>(ranks.share(plan.threads, 0));
+    plan.intervalOdds = static_cast<uint32_t>(ranks.share(plan.intervalOdds, 0));
+    plan.depth = ranks.share(plan.depth, 0);
+    plan.layout = engine::testLayoutFor(mpz_sizeinbase(base.get(), 2), plan.threads);
+    return plan;
+}
+
+// The survivors of one interval and this rank's share of them: survivor i
+// is tested by rank i mod N, as mine[i / N].
+struct DealtSurvivors {
+    std::vector<uint32_t> all;
+    std::vector<uint32_t> mine;
+    uint64_t rank = 0, ranks = 1;
+
+    // Index in mine of the first of this rank's survivors at or after the
+    // survivor `index` of all.
+    size_t firstMineFrom(uint64_t index) const { return index > rank ? (index - rank + ranks - 1) / ranks : 0; }
+};
+
+DealtSurvivors survivorsOf(const BigInt& base, SearchDirection direction, const engine::SearchPlan& plan, Ranks& ranks)
+{
+    engine::SieveSettings sieve;
+    sieve.threads = plan.threads;
+    sieve.share = static_cast<uint32_t>(ranks.rank());
+    sieve.shares = static_cast<uint32_t>(ranks.size());
+    std::vector<uint8_t> marks = engine::sieveMarks(base, direction, plan.intervalOdds, plan.depth, sieve);
+    ranks.combine(marks);
+    DealtSurvivors dealt;
+    dealt.all = engine::unstruck(marks);
+    dealt.rank = static_cast<uint64_t>(ranks.rank());
+    dealt.ranks = static_cast<uint64_t>(ranks.size());
+    for (size_t i = dealt.rank; i < dealt.all.size(); i += dealt.ranks)
+        dealt.mine.push_back(dealt.all[i]);
+    return dealt;
+}
+
+// GMP's full test of the one candidate, its two parts on two ranks.
+bool confirmedOnRanks(const BigInt& candidate, unsigned threads, Ranks& ranks)
+{
+    bool passed = true;
+    if (ranks.size() == 1)
+        passed = engine::confirmedPrime(candidate.get(), threads);
+    else if (ranks.rank() == 0)
+        passed = engine::passesBailliePsw(candidate.get());
+    else if (ranks.rank() == 1)
+        passed = engine::passesGmpsRandomRound(candidate.get());
+    return ranks.lowest(passed ? 1 : 0) == 1;
+}
+
+void searchOnRanks(BigInt& n, SearchDirection direction, Ranks& ranks, unsigned threads, Progress& progress)
+{
+    BigInt base, candidate;
+    engine::firstOddBeyond(base, n, direction);
+    const engine::SearchPlan plan = sharedPlan(base, threads, ranks);
+    const size_t bits = mpz_sizeinbase(base.get(), 2);
+    const double expected = engine::expectedTests(bits, plan.depth);
+    const uint64_t size = static_cast<uint64_t>(ranks.size());
+    // Tests of one rank in a round, a whole number of its workers.
+    const uint64_t workers = plan.layout.workers;
+    const uint64_t perRank =
+        workers * std::max<uint64_t>(1, static_cast<uint64_t>(std::ceil(expected / (kRoundsPerSearch * size * workers))));
+    SearchCounts counts{0, 0, expected};
+    for (;;) {
+        const DealtSurvivors dealt = survivorsOf(base, direction, plan, ranks);
+        counts.sieved += plan.intervalOdds;
+        for (uint64_t from = 0; from < dealt.all.size();) {
+            const uint64_t to = std::min<uint64_t>(from + perRank * size, dealt.all.size());
+            const size_t hit = engine::firstPassingSurvivor(base, direction, dealt.mine, dealt.firstMineFrom(from),
+                                                            dealt.firstMineFrom(to), plan.layout);
+            const uint64_t lowest = ranks.lowest(hit == engine::kNoSurvivor ? kNone : hit * size + dealt.rank);
+            counts.tested += (lowest == kNone ? to : lowest + 1) - from;
+            progress.search(counts);
+            if (lowest == kNone) {
+                from = to;
+                continue;
+            }
+            engine::candidateAt(candidate, base, direction, dealt.all[lowest]);
+            if (confirmedOnRanks(candidate, plan.threads, ranks)) {
+                n.swap(candidate);
+                return;
+            }
+            from = lowest + 1;
+        }
+        engine::candidateAt(base, base, direction, plan.intervalOdds);
+    }
 }
 
 }  // namespace
 
-void searchPrime(BigInt& n, SearchDirection direction, Ranks& ranks, Progress& progress)
+void searchPrime(BigInt& n, SearchDirection direction, Ranks& ranks, unsigned threads, Progress& progress)
 {
-    if (!ranks.distributed() || !engine::searchesBySieve(n)) {
-        engineSearch(n, direction, progress);
-        return;
-    }
-    const BlockPlan plan = planFor(mpz_sizeinbase(n.get(), 2), ranks.size());
-    BigInt first, base, prime;
-    engine::firstOddBeyond(first, n, direction);
-    const uint64_t size = static_cast<uint64_t>(ranks.size());
-    for (uint64_t round = 0;; ++round) {
-        const uint64_t block = round * size + static_cast<uint64_t>(ranks.rank());
-        blockBase(base, first, direction, block * plan.odds);
-        const bool found = engine::firstPrimeInBlock(base, direction, plan.odds, plan.depth, 1, prime);
-        const uint64_t answer = ranks.lowest(found ? block : kNoBlock);
-        if (answer != kNoBlock) {
-            const int owner = static_cast<int>(answer % size);
-            if (ranks.rank() == owner)
-                n.swap(prime);
-            ranks.share(n, owner);
-            return;
-        }
-        const double searchedOdds = static_cast<double>((round + 1) * size * plan.odds);
-        progress.update(1 - std::exp(-searchedOdds / plan.meanGapOdds));
-    }
+    if (ranks.size() == 1 || !engine::searchesBySieve(n))
+        searchAlone(n, direction, threads, progress);
+    else
+        searchOnRanks(n, direction, ranks, threads, progress);
 }
 
 }  // namespace cli
