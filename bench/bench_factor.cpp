@@ -5,67 +5,32 @@
 // child's processor time (from wait4) are printed with their ratios, and
 // both answers are checked to hold p.
 //   --quick    20+20 and 30+30 digits only
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gmp.h>
 
+#include "bench_support.h"
+
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double toSeconds(const timeval& time)
-{
-    return static_cast<double>(time.tv_sec) + 1e-6 * static_cast<double>(time.tv_usec);
-}
-
 struct Run {
-    double wall = 0;
-    double processor = 0;
-    int status = 0;
+    bench::Timing timing;
     std::string out;
 };
 
 // Runs the words with standard output into a file, and reads it back.
 Run runChild(std::vector<std::string> words, const std::string& outPath)
 {
-    std::vector<char*> argv;
-    for (std::string& word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    Run run;
-    auto start = Clock::now();
-    pid_t child = 0;
-    if (posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
-        std::perror(argv[0]);
-        std::exit(1);
-    }
-    rusage usage{};
-    wait4(child, &run.status, 0, &usage);
-    run.wall = std::chrono::duration<double>(Clock::now() - start).count();
-    run.processor = toSeconds(usage.ru_utime) + toSeconds(usage.ru_stime);
-    posix_spawn_file_actions_destroy(&actions);
-    std::ostringstream text;
-    text << std::ifstream(outPath).rdbuf();
-    run.out = text.str();
-    return run;
+    const bench::ChildRun run = bench::runChild(std::move(words), {outPath});
+    return {run.timing, bench::textOf(outPath)};
 }
 
 std::string decimal(const mpz_t n)
@@ -140,8 +105,8 @@ int main(int argc, char** argv)
             const bool oursFound = ours.out.find(semiprime.p + " prime") != std::string::npos;
             const bool gpFound = gp.out.find(semiprime.p) != std::string::npos;
             std::printf("  %2u+%-2u  %4lu  %9.2f s %9.2f s %9.2f s %9.2f s   %8.2f   %8.2f  %s%s\n", digits, digits,
-                        seed, ours.wall, ours.processor, gp.wall, gp.processor, ours.wall / gp.wall,
-                        ours.processor / gp.processor, oursFound ? "" : "OURS DID NOT FACTOR IT ",
+                        seed, ours.timing.wall, ours.timing.processor, gp.timing.wall, gp.timing.processor,
+                        ours.timing.wall / gp.timing.wall, ours.timing.processor / gp.timing.processor, oursFound ? "" : "OURS DID NOT FACTOR IT ",
                         gpFound ? "" : "(gp did not)");
             std::fflush(stdout);
         }

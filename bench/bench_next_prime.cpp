@@ -41,6 +41,7 @@
 #include <vector>
 
 #include "arithmetic/ifma_montgomery.h"
+#include "bench_support.h"
 #include "arithmetic/long_run.h"
 #include "arithmetic/modular_arithmetic.h"
 #include "arithmetic/strong_test.h"
@@ -203,15 +204,6 @@ std::vector<BigInt> randomStarts(unsigned digits, int count)
     return starts;
 }
 
-// Processor time of all threads: steadier than the wall clock when other
-// programs share the cores; it shows how much work each side does.
-double processCpuSeconds()
-{
-    timespec now;
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + now.tv_nsec * 1e-9;
-}
-
 double threadCpuSeconds()
 {
     timespec now;
@@ -219,24 +211,18 @@ double threadCpuSeconds()
     return static_cast<double>(now.tv_sec) + now.tv_nsec * 1e-9;
 }
 
-struct Timing {
-    double wall = 0;
-    double processor = 0;
-};
-
-Timing timeOne(BigInt& n, const std::function<void(BigInt&)>& step)
+// Processor time of all threads is steadier than the wall clock when other
+// programs share the cores; it shows how much work each side does.
+bench::Timing timeOne(BigInt& n, const std::function<void(BigInt&)>& step)
 {
-    double cpuBefore = processCpuSeconds();
-    auto began = Clock::now();
-    step(n);
-    return {std::chrono::duration<double>(Clock::now() - began).count(), processCpuSeconds() - cpuBefore};
+    return bench::timeHere([&] { step(n); });
 }
 
 struct Timings {
     std::vector<double> wall;
     double processor = 0;
 
-    void add(Timing t)
+    void add(bench::Timing t)
     {
         wall.push_back(t.wall);
         processor += t.processor;

@@ -11,13 +11,6 @@
 // The tester runs with one thread (-T1) and both wall and processor times
 // are printed: on a machine shared with other work the processor times (the
 // child's from wait4, this process's clock) are the steady ratio.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -31,34 +24,16 @@
 #include "arithmetic/fft_plans.h"
 #include "arithmetic/powering_proof.h"
 #include "arithmetic/proof_file.h"
+#include "bench_support.h"
 
 namespace {
 
 using arithmetic::BigInt;
-using Clock = std::chrono::steady_clock;
+using bench::Timing;
 namespace fs = std::filesystem;
 
 constexpr unsigned kPower = 8;
 constexpr size_t kDigits = 109'297;
-
-double seconds(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
-
-double processSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
-}
-
-double toSeconds(const timeval& time)
-{
-    return static_cast<double>(time.tv_sec) + 1e-6 * static_cast<double>(time.tv_usec);
-}
-
-struct Timing {
-    double wall = 0;
-    double processor = 0;
-};
 
 uintmax_t folderBytes(const std::string& folder)
 {
@@ -79,34 +54,11 @@ Timing runTester(const std::string& parameters, const std::string& file, std::st
     for (std::string word; split >> word;)
         words.push_back(word);
     words.push_back(file);
-    std::vector<char*> argv;
-    for (std::string& word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-
-    std::string outPath = file + ".out";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, (file + ".err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    auto start = Clock::now();
-    pid_t child = 0;
-    if (posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
-        std::perror("posix_spawn");
-        std::exit(1);
-    }
-    int status = 0;
-    rusage usage{};
     peakBytes = 0;
-    while (wait4(child, &status, WNOHANG, &usage) == 0) {
-        peakBytes = std::max(peakBytes, folderBytes(watched));
-        usleep(50'000);
-    }
-    Timing timing{seconds(start), toSeconds(usage.ru_utime) + toSeconds(usage.ru_stime)};
-    posix_spawn_file_actions_destroy(&actions);
-    std::ifstream out(outPath);
-    std::getline(out, line);
-    return timing;
+    const bench::ChildRun run = bench::runChild(words, {file + ".out", file + ".err"},
+                                                [&] { peakBytes = std::max(peakBytes, folderBytes(watched)); });
+    line = bench::firstLineOf(file + ".out");
+    return run.timing;
 }
 
 // The tester's note "Proof built in <s> s (<s> s of processor time)".
@@ -117,12 +69,6 @@ std::string buildNote(const std::string& file)
         if (line.starts_with("Proof built in "))
             return line.substr(15);
     return "(no note)";
-}
-
-std::string readBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 void measure(const char* name, mpz_srcptr n, const std::string& dir)
@@ -141,15 +87,14 @@ void measure(const char* name, mpz_srcptr n, const std::string& dir)
         runTester(" -k -T1 -f0 -C0 -proof " + std::to_string(kPower), file, provenLine, proofPath + ".residues",
                   residuePeak);
 
-    arithmetic::FermatProofReading reading = arithmetic::readFermatProof(readBytes(proofPath));
+    arithmetic::FermatProofReading reading = arithmetic::readFermatProof(bench::textOf(proofPath));
     BigInt exponent;
     mpz_sub_ui(exponent.get(), n, 1);
-    auto start = Clock::now();
-    double processStart = processSeconds();
     arithmetic::ProofCheck check{false, reading.problem};
-    if (reading.ok)
-        check = arithmetic::verifyPoweringProof(reading.proof, exponent.get(), n, 1);
-    Timing verify{seconds(start), processSeconds() - processStart};
+    const Timing verify = bench::timeHere([&] {
+        if (reading.ok)
+            check = arithmetic::verifyPoweringProof(reading.proof, exponent.get(), n, 1);
+    });
 
     std::printf("%s (%zu digits, %zu bytes)                    wall       processor\n", name, kDigits, nBytes);
     std::printf("  tester -T1 -f0                      %9.2f s  %9.2f s   %s\n", plain.wall, plain.processor,

@@ -6,13 +6,8 @@
 // Both use PARI's thread engine on every core. Wall and processor times are
 // printed: the processor times (this process's clock, the gp child's from
 // wait4) are the steady figures on a machine shared with other work.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,30 +17,12 @@
 
 #include <gmp.h>
 
+#include "bench_support.h"
 #include "pari_library/primality_certificate.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double seconds(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
-
-double processSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
-}
-
-double toSeconds(const timeval& time)
-{
-    return static_cast<double>(time.tv_sec) + 1e-6 * static_cast<double>(time.tv_usec);
-}
-
-struct Timing {
-    double wall = 0;
-    double processor = 0;
-};
+using bench::Timing;
 
 std::string firstPrimeAbovePowerOfTen(unsigned exponent)
 {
@@ -66,30 +43,11 @@ Timing gpPrimecert(const std::string& digits, const std::string& dir, bool& vali
     const std::string script = dir + "/primecert.gp";
     std::ofstream(script) << "c = primecert(" << digits << ");\nprint(primecertisvalid(c));\nquit;\n";
     const std::string out = dir + "/primecert.out";
-    std::vector<std::string> words = {"gp", "-q", "-D", "parisizemax=4G", script};
-    std::vector<char*> argv;
-    for (std::string& word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    auto start = Clock::now();
-    pid_t child = 0;
-    if (posix_spawnp(&child, "gp", &actions, nullptr, argv.data(), environ) != 0) {
-        std::perror("gp");
-        std::exit(1);
-    }
-    int status = 0;
-    rusage usage{};
-    wait4(child, &status, 0, &usage);
-    posix_spawn_file_actions_destroy(&actions);
+    const bench::ChildRun run = bench::runChild({"gp", "-q", "-D", "parisizemax=4G", script}, {out});
     std::string line;
     std::ifstream(out) >> line;
     valid = line == "1";
-    return {seconds(start), toSeconds(usage.ru_utime) + toSeconds(usage.ru_stime)};
+    return run.timing;
 }
 
 }  // namespace
@@ -110,18 +68,14 @@ int main(int argc, char** argv)
     std::printf("  digits   ours wall   ours cpu    gp wall    gp cpu   ratio wall  ratio cpu   steps   check wall  check cpu\n");
     for (unsigned exponent : exponents) {
         const std::string digits = firstPrimeAbovePowerOfTen(exponent);
-        auto start = Clock::now();
-        double processStart = processSeconds();
-        pari_library::Certificate certificate = pari_library::certifyPrime(digits, nullptr);
-        Timing ours{seconds(start), processSeconds() - processStart};
+        pari_library::Certificate certificate;
+        const Timing ours = bench::timeHere([&] { certificate = pari_library::certifyPrime(digits, nullptr); });
 
         bool gpValid = false;
         Timing gp = gpPrimecert(digits, dir, gpValid);
 
-        start = Clock::now();
-        processStart = processSeconds();
-        pari_library::CertificateCheck check = pari_library::checkCertificate(certificate.pariText);
-        Timing checking{seconds(start), processSeconds() - processStart};
+        pari_library::CertificateCheck check;
+        const Timing checking = bench::timeHere([&] { check = pari_library::checkCertificate(certificate.pariText); });
         bool valid = check.result == pari_library::CertificateCheck::Result::Valid && check.number == digits;
 
         std::printf("  %6zu  %9.2f s %9.2f s %9.2f s %9.2f s   %8.3f   %8.3f   %5zu  %9.3f s %9.3f s  %s%s\n",

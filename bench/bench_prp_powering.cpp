@@ -14,17 +14,11 @@
 
 #include "arithmetic/big_integer.h"
 #include "arithmetic/gmp_arithmetic.h"
+#include "bench_support.h"
 
 namespace {
 
 using arithmetic::BigInt;
-
-double processorSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
-}
 
 struct PerBit {
     double powm = 1e9;
@@ -42,20 +36,20 @@ PerBit measure(unsigned bits, unsigned exponentBits, gmp_randstate_t random)
 
     PerBit best;
     for (int round = 0; round < 3; ++round) {
-        double start = processorSeconds();
+        double start = bench::processSeconds();
         mpz_powm(residue.get(), base.get(), exponent.get(), n.get());
-        best.powm = std::min(best.powm, (processorSeconds() - start) / exponentBits);
+        best.powm = std::min(best.powm, (bench::processSeconds() - start) / exponentBits);
 
         auto arithmetic = arithmetic::makeGmpArithmetic(n.get(), 1);
         BigInt one(1), check;
         arithmetic->set(0, one.get());
-        start = processorSeconds();
+        start = bench::processSeconds();
         for (unsigned bit = exponentBits; bit-- > 0;) {
             arithmetic->square(0);
             if (mpz_tstbit(exponent.get(), bit))
                 arithmetic->multiplySmall(0, 3);
         }
-        best.registers = std::min(best.registers, (processorSeconds() - start) / exponentBits);
+        best.registers = std::min(best.registers, (bench::processSeconds() - start) / exponentBits);
         arithmetic->get(0, check.get());
         if (mpz_cmp(check.get(), residue.get()) != 0)
             std::printf("  MISMATCH at %u bits\n", bits);

@@ -11,14 +11,6 @@
 //      and again (they come from its wisdom), vs one mpz_powm; target 6x.
 // Both wall and processor times are printed: on a machine shared with other
 // work the processor times (the child's from wait4) are the steadier ratio.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -28,40 +20,13 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "engine/big_integer.h"
 #include "engine/decimal_text.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double seconds(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-double processSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
-}
-
-double toSeconds(const timeval& time)
-{
-    return static_cast<double>(time.tv_sec) + 1e-6 * static_cast<double>(time.tv_usec);
-}
-
-struct Timing {
-    double wall = 1e9;
-    double processor = 1e9;
-
-    void keepBest(const Timing& other)
-    {
-        wall = std::min(wall, other.wall);
-        processor = std::min(processor, other.processor);
-    }
-};
+using bench::Timing;
 
 // Runs the tester with the parameter words and the file; returns its wall
 // and processor times and its result line.
@@ -72,30 +37,10 @@ Timing runTester(const std::string& parameters, const std::string& file, std::st
     for (std::string word; split >> word;)
         words.push_back(word);
     words.push_back(file);
-    std::vector<char*> argv;
-    for (std::string& word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-
-    std::string outPath = file + ".out";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    auto start = Clock::now();
-    pid_t child = 0;
-    if (posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
-        std::perror("posix_spawn");
-        std::exit(1);
-    }
-    int status = 0;
-    rusage usage{};
-    wait4(child, &status, 0, &usage);
-    Timing timing{seconds(start), toSeconds(usage.ru_utime) + toSeconds(usage.ru_stime)};
-    posix_spawn_file_actions_destroy(&actions);
-    std::ifstream out(outPath);
-    std::getline(out, line);
-    return timing;
+    const std::string outPath = file + ".out";
+    const bench::ChildRun run = bench::runChild(words, {outPath});
+    line = bench::firstLineOf(outPath);
+    return run.timing;
 }
 
 void writeFile(const std::string& path, const std::string& text)
@@ -128,10 +73,7 @@ void fermatAgainstBarePowm(const std::string& dir)
     Timing powm, tester;
     std::string line;
     for (int round = 0; round < kRounds; ++round) {
-        auto start = Clock::now();
-        double processStart = processSeconds();
-        mpz_powm(residue.get(), base.get(), exponent.get(), n.get());
-        powm.keepBest({seconds(start), processSeconds() - processStart});
+        powm.keepBest(bench::timeHere([&] { mpz_powm(residue.get(), base.get(), exponent.get(), n.get()); }));
         tester.keepBest(runTester(" -k -T4 -f0 ", file, line));
     }
     std::printf("Fermat base 3, 10,000 digits (best of %d)      wall     processor\n", kRounds);
@@ -155,10 +97,7 @@ void fermatFiftyThousandDigits(const std::string& dir)
     engine::BigInt n, exponent, base(3), residue;
     engine::setFromDecimal(n, digits);
     mpz_sub_ui(exponent.get(), n.get(), 1);
-    auto start = Clock::now();
-    double processStart = processSeconds();
-    mpz_powm(residue.get(), base.get(), exponent.get(), n.get());
-    Timing powm{seconds(start), processSeconds() - processStart};
+    const Timing powm = bench::timeHere([&] { mpz_powm(residue.get(), base.get(), exponent.get(), n.get()); });
 
     std::printf("Fermat base 3, 50,000-digit composite             wall     processor\n");
     std::printf("  bare mpz_powm                    %8.2f s  %8.2f s\n", powm.wall, powm.processor);
