@@ -5,7 +5,8 @@
 // docs/cli_scaling.md starts from, measured on this machine at 10,000,
 // 100,000 and 1,000,000 digits, and the model's times to a random prime on
 // 1, 16, 256 and 4,096 cores. --model-only skips the runs; --starts N sets
-// the starts of each size (3).
+// the starts of each size (3). mpirun runs with --bind-to none: by default
+// it binds a rank to one core, and one rank's two threads would share it.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "arithmetic/strong_test.h"
+#include "bench_support.h"
 #include "engine/candidate_sieve.h"
 #include "engine/decimal_text.h"
 #include "engine/prime_confirmation.h"
@@ -26,16 +28,8 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
-
-double cpuSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-}
+using bench::Clock;
+using bench::secondsSince;
 
 // A start of `digits` digits from a fixed seed, so that runs compare alike.
 std::string startOf(int digits, unsigned seed)
@@ -59,7 +53,7 @@ constexpr Layout kLayouts[] = {{"1 rank x 1 thread", 1, 1}, {"2 ranks x 1 thread
 // the prime goes to `prime`.
 double timedSearch(const Layout& layout, const std::string& file, std::string& prime)
 {
-    const std::string command = std::string(MPIEXEC_PATH) + " --oversubscribe --allow-run-as-root -np " +
+    const std::string command = std::string(MPIEXEC_PATH) + " --oversubscribe --allow-run-as-root --bind-to none -np " +
                                 std::to_string(layout.ranks) + " " + QUENDROLT_CLI_PATH + " next-prime -q --short --threads " +
                                 std::to_string(layout.threads) + " @" + file;
     const Clock::time_point start = Clock::now();
@@ -121,9 +115,9 @@ double gmpPowmSeconds(const engine::BigInt& n)
     engine::BigInt x, e;
     mpz_sub_ui(e.get(), n.get(), 1);
     mpz_set_ui(x.get(), 2);
-    const double start = cpuSeconds();
+    const double start = bench::processSeconds();
     mpz_powm(x.get(), x.get(), e.get(), n.get());
-    return cpuSeconds() - start;
+    return bench::processSeconds() - start;
 }
 
 struct ConfirmationCost {
@@ -136,9 +130,9 @@ ConfirmationCost measureConfirmation()
     engine::BigInt prime, n;
     oddNumberOf(prime, 3000);
     engine::nextPrime(prime);
-    double start = cpuSeconds();
+    double start = bench::processSeconds();
     const bool passed = engine::passesBailliePsw(prime.get());
-    const double bpsw = cpuSeconds() - start;
+    const double bpsw = bench::processSeconds() - start;
     oddNumberOf(n, 10000);
     ConfirmationCost cost{passed ? bpsw / gmpPowmSeconds(prime) : -1, gmpPowmSeconds(n)};
     std::printf("GMP's Baillie-PSW part on a 3,000-digit prime: %.2f mpz_powm; mpz_powm at 10,000 digits %.2f s\n",

@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <thread>
 
 #include "arithmetic/fft_general_arithmetic.h"
 #include "arithmetic/fft_memory.h"
@@ -8,6 +7,7 @@
 #include "arithmetic/mersenne_numbers.h"
 #include "arithmetic/modular_arithmetic.h"
 #include "arithmetic/modular_arithmetic_choice.h"
+#include "arithmetic/usable_cores.h"
 
 namespace arithmetic {
 
@@ -45,7 +45,7 @@ constexpr unsigned kMostThreads = 2;
 // second pays, else two when the caller allows them and there are the cores.
 unsigned threadsFor(size_t length, size_t threadsFromLength, unsigned requested)
 {
-    unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const unsigned cores = usableCores();
     if (requested == 0)
         requested = cores;
     return length < threadsFromLength ? 1u : std::min({requested, cores, kMostThreads});

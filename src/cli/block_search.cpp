@@ -6,9 +6,11 @@
 #include <cmath>
 #include <limits>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
+#include "arithmetic/usable_cores.h"
 #include "engine/prime_confirmation.h"
 #include "engine/prime_search.h"
 #include "engine/search_plan.h"
@@ -155,6 +157,13 @@ void searchOnRanks(BigInt& n, SearchDirection direction, Ranks& ranks, unsigned 
 
 void searchPrime(BigInt& n, SearchDirection direction, Ranks& ranks, unsigned threads, Progress& progress)
 {
+    // mpirun binds each rank to one core unless told otherwise: the threads
+    // asked for would take turns there, and the search would not be faster.
+    const unsigned cores = arithmetic::usableCores();
+    if (threads > cores)
+        progress.note("note: --threads " + std::to_string(threads) + ", but this process may run on only " +
+                      std::to_string(cores) + (cores == 1 ? " core" : " cores") +
+                      " (under mpirun, add --bind-to none or --map-by slot:PE=" + std::to_string(threads) + ")");
     if (ranks.size() == 1 || !engine::searchesBySieve(n))
         searchAlone(n, direction, threads, progress);
     else

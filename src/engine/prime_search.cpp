@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "arithmetic/strong_test.h"
+#include "arithmetic/usable_cores.h"
 #include "engine/candidate_sieve.h"
 #include "engine/prime_confirmation.h"
 #include "engine/prime_library.h"
@@ -25,7 +26,7 @@ unsigned threadsFor(const PrimeSearchTuning& tuning)
 {
     if (tuning.threads)
         return tuning.threads;
-    return std::max(std::thread::hardware_concurrency(), 1u);
+    return arithmetic::usableCores();
 }
 
 // One tester of the survivors: the index it is testing, and the flag that
@@ -194,7 +195,7 @@ uint64_t sieveDepthFor(size_t bits)
     BigInt sample;
     mpz_setbit(sample.get(), bits - 1);
     mpz_setbit(sample.get(), 0);
-    const unsigned threads = std::max(std::thread::hardware_concurrency(), 1u);
+    const unsigned threads = arithmetic::usableCores();
     return depthByRemovalRule(bits, measureSearchCosts(sample, intervalOddsFor(bits), testLayoutFor(bits, threads)));
 }
 

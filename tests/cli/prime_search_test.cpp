@@ -103,6 +103,30 @@ TEST(CliPrimeSearch, every_layout_of_ranks_and_threads_finds_the_same_prime)
     EXPECT_EQ(onlyLine(runCliOnRanks(2, {"next-prime", "-", "-q"}, piped)), next);
 }
 
+TEST(CliPrimeSearch, more_threads_than_the_cores_the_process_may_use_are_named_on_standard_error)
+{
+    // taskset allows one core, as mpirun's default binding of a rank does.
+    const std::string note = "note: --threads 2, but this process may run on only 1 core";
+    struct Case {
+        std::vector<std::string> arguments;
+        bool noted;
+    };
+    const std::vector<Case> cases = {
+        {{"next-prime", "1000", "--threads", "2"}, true},
+        {{"next-prime", "1000", "--threads", "1"}, false},
+        {{"next-prime", "1000"}, false},  // the default follows the allowed cores
+        {{"next-prime", "1000", "--threads", "2", "-q"}, false},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> words = {"taskset", "-c", "0", QUENDROLT_CLI_PATH};
+        words.insert(words.end(), c.arguments.begin(), c.arguments.end());
+        const CliRun run = runCommand(words);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(onlyLine(run), "1009");
+        EXPECT_EQ(run.err.find(note) != std::string::npos, c.noted) << run.err;
+    }
+}
+
 TEST(CliPrimeSearch, a_search_shows_its_counts_on_standard_error_unless_quiet)
 {
     // Every update is "long" with a period of 0 seconds.

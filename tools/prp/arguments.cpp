@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
-#include <thread>
 
 #include "arithmetic/powering_proof.h"
+#include "arithmetic/usable_cores.h"
 
 namespace prp {
 
@@ -43,7 +43,7 @@ constexpr SwitchRow kSwitches[] = {
      }},
     {"-T", SwitchArgument::Number, "<n>", false,
      "up to n threads (1 .. 256) for trial factoring and for the arithmetic of the long tests; default: "
-     "one per core",
+     "one per core it may run on",
      [](TesterOptions& options, std::optional<uint64_t> n) {
          options.threads = static_cast<unsigned>(std::clamp<uint64_t>(*n, 1, 256));
          return true;
@@ -168,7 +168,7 @@ std::string usageText(std::string_view program)
 
 unsigned defaultThreads()
 {
-    return std::clamp(std::thread::hardware_concurrency(), 1u, 256u);
+    return std::min(arithmetic::usableCores(), 256u);
 }
 
 ParsedArguments parseArguments(int argc, const char* const* argv)

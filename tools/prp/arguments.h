@@ -19,7 +19,8 @@ constexpr uint64_t kMaxTrialDepthFactor = 1'000'000;
 // Seconds between checkpoints of a long test unless "-C<seconds>" says.
 constexpr unsigned kDefaultCheckpointSeconds = 600;
 
-// Threads when "-T" is not given: one per core.
+// Threads when "-T" is not given: one per core this process may run on
+// (its CPU affinity).
 unsigned defaultThreads();
 
 struct TesterOptions {
