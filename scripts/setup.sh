@@ -88,57 +88,61 @@ gmp_host() {
   echo "$guessed"
 }
 
-build_native_gmp() {
-  local prefix="$root/build/native-gmp"
-  if [ -f "$prefix/lib/pkgconfig/gmp.pc" ]; then
-    echo "GMP for this processor already in $prefix"
+# Unpacks Debian's source package $1 into build/native-$2-source and sets
+# source_dir to the folder it made.
+unpack_debian_source() {
+  local package="$1" work="$root/build/native-$2-source"
+  enable_debian_sources
+  rm -rf "$work" && mkdir -p "$work"
+  (cd "$work" && apt-get source "$package")
+  source_dir="$(find "$work" -mindepth 1 -maxdepth 1 -type d -name "$package-*" | head -n 1)"
+  [ -n "$source_dir" ] || { echo "apt-get source $package unpacked nothing" >&2; exit 1; }
+}
+
+# Builds a library from Debian's source package into build/native-NAME once
+# (NAME's pkg-config file tells it is there), then keeps the CMake setting
+# that points the build at it in the build's cache, where scripts/build.sh
+# finds it. Arguments: NAME, source package, pkg-config name, CMake setting,
+# and the function that configures, builds and installs (source, prefix).
+build_native() {
+  local name="$1" package="$2" pc="$3" setting="$4" install="$5"
+  local prefix="$root/build/native-$name"
+  if [ -f "$prefix/lib/pkgconfig/$pc.pc" ]; then
+    echo "${name^^} for this processor already in $prefix"
   else
-    enable_debian_sources
-    local work="$root/build/native-gmp-source"
-    rm -rf "$work" && mkdir -p "$work"
-    (cd "$work" && apt-get source gmp)
-    local source
-    source="$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'gmp-*' | head -n 1)"
-    local host
-    host="$(gmp_host "$source")"
-    echo "Configuring GMP for $host"
-    # autoreconf -fi brings libtool's files in line with the installed
-    # libtool, but also swaps GMP's processor-detecting config.guess for the
-    # generic one: GMP's are put back.
-    (cd "$source" && mkdir -p gmp-guess && cp config.guess config.sub configfsf.guess configfsf.sub gmp-guess/ &&
-      autoreconf -fi && cp gmp-guess/* . &&
-      ./configure --prefix="$prefix" --enable-cxx --host="$host" --build="$host" &&
-      make -j "$(nproc)" && make install)
+    unpack_debian_source "$package" "$name"
+    "$install" "$source_dir" "$prefix"
   fi
-  # Keeps the choice in the build's cache, where scripts/build.sh finds it.
-  cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release -DQUENDROLT_GMP_PREFIX="$prefix"
+  cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release "-D$setting=$prefix"
+}
+
+install_gmp() {
+  local source="$1" prefix="$2" host
+  host="$(gmp_host "$source")"
+  echo "Configuring GMP for $host"
+  # autoreconf -fi brings libtool's files in line with the installed
+  # libtool, but also swaps GMP's processor-detecting config.guess for the
+  # generic one: GMP's are put back.
+  (cd "$source" && mkdir -p gmp-guess && cp config.guess config.sub configfsf.guess configfsf.sub gmp-guess/ &&
+    autoreconf -fi && cp gmp-guess/* . &&
+    ./configure --prefix="$prefix" --enable-cxx --host="$host" --build="$host" &&
+    make -j "$(nproc)" && make install)
 }
 
 # FFTW's release tarball carries its generated codelets and configure
 # script, so no autotools are needed. Fortran wrappers are left out.
-build_native_fftw() {
-  local prefix="$root/build/native-fftw"
-  if [ -f "$prefix/lib/pkgconfig/fftw3.pc" ]; then
-    echo "FFTW for this processor already in $prefix"
-  else
-    enable_debian_sources
-    local work="$root/build/native-fftw-source"
-    rm -rf "$work" && mkdir -p "$work"
-    (cd "$work" && apt-get source fftw3)
-    local source
-    source="$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'fftw3-*' | head -n 1)"
-    echo "Configuring FFTW with AVX2, AVX-512 and FMA codelets"
-    (cd "$source" &&
-      ./configure --prefix="$prefix" --enable-shared --disable-static --enable-threads --disable-fortran \
-        --enable-sse2 --enable-avx --enable-avx2 --enable-avx512 --enable-fma &&
-      make -j "$(nproc)" && make install)
-  fi
-  cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release -DQUENDROLT_FFTW_PREFIX="$prefix"
+install_fftw() {
+  local source="$1" prefix="$2"
+  echo "Configuring FFTW with AVX2, AVX-512 and FMA codelets"
+  (cd "$source" &&
+    ./configure --prefix="$prefix" --enable-shared --disable-static --enable-threads --disable-fortran \
+      --enable-sse2 --enable-avx --enable-avx2 --enable-avx512 --enable-fma &&
+    make -j "$(nproc)" && make install)
 }
 
 if [ "$native_gmp" = 1 ]; then
-  build_native_gmp
+  build_native gmp gmp gmp QUENDROLT_GMP_PREFIX install_gmp
 fi
 if [ "$native_fftw" = 1 ]; then
-  build_native_fftw
+  build_native fftw fftw3 fftw3 QUENDROLT_FFTW_PREFIX install_fftw
 fi
