@@ -5,8 +5,9 @@
 // docs/cli_scaling.md starts from, measured on this machine at 10,000,
 // 100,000 and 1,000,000 digits, and the model's times to a random prime on
 // 1, 16, 256 and 4,096 cores. --model-only skips the runs; --starts N sets
-// the starts of each size (3). mpirun runs with --bind-to none: by default
-// it binds a rank to one core, and one rank's two threads would share it.
+// the starts of each size (3). mpirun binds each rank to one core, so a
+// rank of two threads is given two (--map-by slot:PE=2), as docs/cli.md
+// tells users to.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -53,7 +54,8 @@ constexpr Layout kLayouts[] = {{"1 rank x 1 thread", 1, 1}, {"2 ranks x 1 thread
 // the prime goes to `prime`.
 double timedSearch(const Layout& layout, const std::string& file, std::string& prime)
 {
-    const std::string command = std::string(MPIEXEC_PATH) + " --oversubscribe --allow-run-as-root --bind-to none -np " +
+    const std::string command = std::string(MPIEXEC_PATH) + " --oversubscribe --allow-run-as-root " +
+                                (layout.threads > 1 ? "--map-by slot:PE=" + std::to_string(layout.threads) + " " : "") + "-np " +
                                 std::to_string(layout.ranks) + " " + QUENDROLT_CLI_PATH + " next-prime -q --short --threads " +
                                 std::to_string(layout.threads) + " @" + file;
     const Clock::time_point start = Clock::now();
