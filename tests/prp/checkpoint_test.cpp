@@ -75,6 +75,23 @@ protected:
     std::string numberFile, path;
 };
 
+TEST_F(CheckpointFiles, with_checkpoints_off_no_step_is_ever_due)
+{
+    // -C0, with or without the test hook's step interval: the loop is never
+    // asked to save, so it never stops to convert its registers for it.
+    for (std::optional<uint64_t> everySteps : {std::optional<uint64_t>(), std::optional<uint64_t>(64)}) {
+        prp::CheckpointFile off(numberFile, {0, everySteps}, arithmetic::numberIdentity(n.get()));
+        std::unique_ptr<arithmetic::CheckpointStore> checkpoints = store(off);
+        EXPECT_FALSE(checkpoints->enabled());
+        for (uint64_t step : {64u, 128u, 640u, 1u << 20})
+            EXPECT_FALSE(checkpoints->due(step)) << step;
+    }
+    // With checkpoints on, the hook's interval is what makes a step due.
+    prp::CheckpointFile every64(numberFile, {600, 64}, arithmetic::numberIdentity(n.get()));
+    EXPECT_TRUE(store(every64)->due(128));
+    EXPECT_FALSE(store(every64)->due(129));
+}
+
 TEST_F(CheckpointFiles, saved_state_loads_back_whole)
 {
     saveOne();

@@ -113,6 +113,11 @@ double CheckpointFile::intervalSeconds()
 
 bool CheckpointFile::due(uint64_t step) const
 {
+    // -C0: never. A save that is then not written still costs the loop a
+    // conversion of its registers: every 64 steps that was a third of the
+    // test's time.
+    if (interval_.seconds <= 0)
+        return false;
     if (interval_.everySteps)
         return step > 0 && step % *interval_.everySteps == 0;
     // Asked after every step: the clock is read on every 64th only.
