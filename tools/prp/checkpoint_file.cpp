@@ -111,12 +111,12 @@ double CheckpointFile::intervalSeconds()
     return interval_.everySteps ? 1e-9 : interval_.seconds;
 }
 
-bool CheckpointFile::due(uint64_t step) const
+bool CheckpointFile::due(uint64_t step)
 {
-    // -C0: never. A save that is then not written still costs the loop a
-    // conversion of its registers: every 64 steps that was a third of the
-    // test's time.
-    if (interval_.seconds <= 0)
+    // Never when nothing would be written (-C0, or a file left alone): a
+    // save still costs the loop a conversion of its registers, and with -C0
+    // every 64 steps that was a third of the test's time.
+    if (!enabled())
         return false;
     if (interval_.everySteps)
         return step > 0 && step % *interval_.everySteps == 0;

@@ -54,7 +54,8 @@ public:
 
     // For the stores of the tests.
     double intervalSeconds();
-    bool due(uint64_t step) const;
+    // A save is due: checkpoints are written and the interval has passed.
+    bool due(uint64_t step);
     bool holdsStateOf(const std::string& test);
     std::optional<arithmetic::Checkpoint> takeStateOf(const std::string& test);
     bool write(const std::string& test, const arithmetic::Checkpoint& state);
