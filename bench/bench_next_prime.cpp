@@ -41,10 +41,10 @@
 #include <vector>
 
 #include "arithmetic/ifma_montgomery.h"
-#include "bench_support.h"
 #include "arithmetic/long_run.h"
 #include "arithmetic/modular_arithmetic.h"
 #include "arithmetic/strong_test.h"
+#include "bench_support.h"
 #include "engine/big_integer.h"
 #include "engine/candidate_sieve.h"
 #include "engine/prime_library.h"
@@ -202,13 +202,6 @@ std::vector<BigInt> randomStarts(unsigned digits, int count)
     }
     gmp_randclear(random);
     return starts;
-}
-
-double threadCpuSeconds()
-{
-    timespec now;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + now.tv_nsec * 1e-9;
 }
 
 // Processor time of all threads is steadier than the wall clock when other
@@ -371,14 +364,14 @@ void residues()
         PrimeWords words = packIntoWords(std::move(primes));
         double direct = 1e9, tree = 1e9;
         for (int round = 0; round < 3; ++round) {
-            double start = threadCpuSeconds();
+            double start = bench::threadSeconds();
             std::vector<uint64_t> one(words.words.size());
             for (size_t w = 0; w < words.words.size(); ++w)
                 one[w] = mpz_tdiv_ui(n.get(), words.words[w]);
-            direct = std::min(direct, threadCpuSeconds() - start);
-            start = threadCpuSeconds();
+            direct = std::min(direct, bench::threadSeconds() - start);
+            start = bench::threadSeconds();
             std::vector<uint64_t> byTree = residuesByRemainderTrees(n.get(), words.words);
-            tree = std::min(tree, threadCpuSeconds() - start);
+            tree = std::min(tree, bench::threadSeconds() - start);
             if (one != byTree)
                 std::printf("  RESULTS DIFFER at %zu limbs\n", limbs);
         }
@@ -443,9 +436,9 @@ void arithmetics(size_t bits)
     auto best = [](const std::function<void()>& work) {
         double fastest = 1e30;
         for (int round = 0; round < 3; ++round) {
-            const double start = threadCpuSeconds();
+            const double start = bench::threadSeconds();
             work();
-            fastest = std::min(fastest, threadCpuSeconds() - start);
+            fastest = std::min(fastest, bench::threadSeconds() - start);
         }
         return fastest;
     };

@@ -16,7 +16,6 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -49,13 +48,9 @@ uintmax_t folderBytes(const std::string& folder)
 Timing runTester(const std::string& parameters, const std::string& file, std::string& line,
                  const std::string& watched, uintmax_t& peakBytes)
 {
-    std::vector<std::string> words = {PRP_TESTER_PATH};
-    std::istringstream split(parameters);
-    for (std::string word; split >> word;)
-        words.push_back(word);
-    words.push_back(file);
     peakBytes = 0;
-    const bench::ChildRun run = bench::runChild(words, {file + ".out", file + ".err"},
+    const bench::ChildRun run = bench::runChild(bench::commandWords(PRP_TESTER_PATH, parameters, file),
+                                                {file + ".out", file + ".err"},
                                                 [&] { peakBytes = std::max(peakBytes, folderBytes(watched)); });
     line = bench::firstLineOf(file + ".out");
     return run.timing;

@@ -51,17 +51,12 @@
 #include "arithmetic/fft_plans.h"
 #include "arithmetic/fft_product_transform.h"
 #include "arithmetic/mersenne_arithmetic.h"
+#include "bench_support.h"
 
 namespace {
 
-double now(clockid_t clock)
-{
-    timespec t{};
-    clock_gettime(clock, &t);
-    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
-}
-double processorTime() { return now(CLOCK_PROCESS_CPUTIME_ID); }
-double wallTime() { return now(CLOCK_MONOTONIC); }
+double processorTime() { return bench::processSeconds(); }
+double wallTime() { return bench::clockSeconds(CLOCK_MONOTONIC); }
 
 struct Number {
     mpz_t v;
@@ -118,13 +113,13 @@ double arithmeticPowering(arithmetic::ModularArithmetic& arithmetic, mpz_ptr res
     Number b;
     mpz_set_ui(b.v, base);
     arithmetic.set(0, b.v);
-    double start = now(clock);
+    double start = bench::clockSeconds(clock);
     for (size_t i = mpz_sizeinbase(exponent, 2) - 1; i-- > 0;) {
         arithmetic.square(0);
         if (mpz_tstbit(exponent, i))
             arithmetic.multiplySmall(0, base);
     }
-    double time = now(clock) - start;
+    double time = bench::clockSeconds(clock) - start;
     arithmetic.get(0, result);
     return time;
 }
@@ -152,12 +147,12 @@ double gmpLucasLehmer(mpz_ptr s, unsigned long q, unsigned long steps)
 
 double fftLucasLehmer(arithmetic::ModularArithmetic& arithmetic, unsigned long steps, clockid_t clock)
 {
-    double start = now(clock);
+    double start = bench::clockSeconds(clock);
     for (unsigned long i = 0; i < steps; ++i) {
         arithmetic.square(0);
         arithmetic.addSmall(0, -2);
     }
-    return now(clock) - start;
+    return bench::clockSeconds(clock) - start;
 }
 
 // The tester keeps measured plans (a WisdomStore), so it measures them in

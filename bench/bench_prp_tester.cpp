@@ -16,7 +16,6 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -32,13 +31,8 @@ using bench::Timing;
 // and processor times and its result line.
 Timing runTester(const std::string& parameters, const std::string& file, std::string& line)
 {
-    std::vector<std::string> words = {PRP_TESTER_PATH};
-    std::istringstream split(parameters);
-    for (std::string word; split >> word;)
-        words.push_back(word);
-    words.push_back(file);
     const std::string outPath = file + ".out";
-    const bench::ChildRun run = bench::runChild(words, {outPath});
+    const bench::ChildRun run = bench::runChild(bench::commandWords(PRP_TESTER_PATH, parameters, file), {outPath});
     line = bench::firstLineOf(outPath);
     return run.timing;
 }

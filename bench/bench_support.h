@@ -30,13 +30,19 @@ inline double secondsSince(Clock::time_point start)
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// Processor seconds of this process, every thread.
-inline double processSeconds()
+// Seconds on one of the system's clocks.
+inline double clockSeconds(clockid_t clock)
 {
     timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    clock_gettime(clock, &now);
     return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
 }
+
+// Processor seconds of this process, every thread.
+inline double processSeconds() { return clockSeconds(CLOCK_PROCESS_CPUTIME_ID); }
+
+// Processor seconds of the calling thread.
+inline double threadSeconds() { return clockSeconds(CLOCK_THREAD_CPUTIME_ID); }
 
 inline double toSeconds(const timeval& time)
 {
@@ -62,6 +68,19 @@ Timing timeHere(Work&& work)
     const double processStart = processSeconds();
     work();
     return {secondsSince(start), processSeconds() - processStart};
+}
+
+// A command line: the program, the blank-separated words of `parameters`,
+// then `last` (a file, say).
+inline std::vector<std::string> commandWords(const std::string& program, const std::string& parameters,
+                                             const std::string& last)
+{
+    std::vector<std::string> words = {program};
+    std::istringstream split(parameters);
+    for (std::string word; split >> word;)
+        words.push_back(word);
+    words.push_back(last);
+    return words;
 }
 
 struct ChildRun {
